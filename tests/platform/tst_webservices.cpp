@@ -5,6 +5,7 @@
 #include "support/EngineTestKit.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedWebQuestions.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -13,8 +14,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QPrinter>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineView>
@@ -26,54 +27,12 @@ using namespace EngineTestKit;
 
 namespace {
 
-// A self-signed certificate for 127.0.0.1: every engine calls it invalid.
-const char* const CertificatePem = R"(-----BEGIN CERTIFICATE-----
-MIIDHDCCAgSgAwIBAgIUSj9Bdh+8nKDJx6zz9UNpcRViQAUwDQYJKoZIhvcNAQEL
-BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNjE3NTMyNFoYDzIxMjYx
-MTEyMTc1MzI0WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB
-AQUAA4IBDwAwggEKAoIBAQDYDbze3/HWf9kKaKRvsGzTT/hRCWlMvuQUBrcv1HyY
-/vs3sawCO07asT89FbOk1INddiUlpHFe0IV+WtWbzJ0uEbx5evuZ62i9a8yl3bKa
-sYyayIRKs/O5Hjkv7YU1IyzUoGcwpW70T+pmCS4hrfuW9SUlDJEvtiGozs8Cwx8V
-yGoGi7Nmn+4lkc3IgX7Cbno6nAiJZKek1UbltGt/OhTd/9aQRwNOyAxRSsGD9uB7
-D81RRC62SXDwwZkbJaM6wSng0Hosr2tS+RJF/nc3q2+u9waIWlE6cs23HD4QoL1+
-iro7Jo8EDgAjuQ0nVlfbdcWupv8SXiiTzL+WG1fJ0Kk7AgMBAAGjZDBiMB0GA1Ud
-DgQWBBR2W5OwVueHiSXS1w3BLrFcxDAgFzAfBgNVHSMEGDAWgBR2W5OwVueHiSXS
-1w3BLrFcxDAgFzAPBgNVHRMBAf8EBTADAQH/MA8GA1UdEQQIMAaHBH8AAAEwDQYJ
-KoZIhvcNAQELBQADggEBAEpMFUOxeUnp+r6beiT+5RQNQVpM/w6kOd4a1sKHwgql
-RDit1/WoVkIod097uvWKquxOSSX0j6r5ThsksoTj3+vDTPpUo/jx6dgXEUL9Vp5G
-P3JWWEli+IE3NTkT3mQ/33as/gPOdH7uComOz1/YzHy8egm9vicAdvDl1tIQwhL+
-gYGGqO/P+8Ar9ltBirOWlz2897MzPQ2f6ECH67RSyY+uE8NyhAzrlXiO9UIY15eV
-L/JNKphSVHgTeE2nIJIojCstHvcyU37MJqQJ51IQ9yBcnSY8sKpKZWLgQET+w7R+
-gOzbC0ndpGoRzJ+WYGYRmYnESzYemvX2NIaWSRvpO6Q=
------END CERTIFICATE-----)";
-const char* const KeyPem = R"(-----BEGIN PRIVATE KEY-----
-MIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQDYDbze3/HWf9kK
-aKRvsGzTT/hRCWlMvuQUBrcv1HyY/vs3sawCO07asT89FbOk1INddiUlpHFe0IV+
-WtWbzJ0uEbx5evuZ62i9a8yl3bKasYyayIRKs/O5Hjkv7YU1IyzUoGcwpW70T+pm
-CS4hrfuW9SUlDJEvtiGozs8Cwx8VyGoGi7Nmn+4lkc3IgX7Cbno6nAiJZKek1Ubl
-tGt/OhTd/9aQRwNOyAxRSsGD9uB7D81RRC62SXDwwZkbJaM6wSng0Hosr2tS+RJF
-/nc3q2+u9waIWlE6cs23HD4QoL1+iro7Jo8EDgAjuQ0nVlfbdcWupv8SXiiTzL+W
-G1fJ0Kk7AgMBAAECggEABl+JXqMJLnYWVXu2vSmWXDllkenyYSEQ200KhhlzFM0u
-D7RoyfwQVU4LM9hr7Wh6hxmYFyZIVPY61IiUThLKxC0FiikryNVXAUk242/lTTHH
-X3ZijDEjaNFQpBkukmvs4BBck8g59Rs5f98KHv8av9AB4bgC2bgBV0o25p0uNTrK
-O35Y9EbFpBT0w3/q4pyT63KE0YWgtmO9ZNAm14IavI6+YSx/qsh84Yuk8klmxyLd
-AmgokE6S9TDRsl31MXucNm9Rsszbp2j+hVUyzHyrY8b0xwYcbHfo0+sK1zthJGAE
-BD5GSiV9pj/RK+Zb6HkzsfmCIDmnj3sExW85sOW+MQKBgQDz9k69xGgFmt+MSxq7
-UWmnpwX0ExCz0fKZfqNcz/6XU74v+rZgdFFceQH5rt0YRJ0ZO3068zF9OHeB3G4z
-GEpP/OOGlGvx3H3t/mGqapyFL0YAGZef/EhocQvcmREkyRUFZ+fri3/PqwlfY5by
-sihWmVfDEtuJWMq34Vtq3BkG6QKBgQDituUEPC/qSFkCcOhh6MT74375VwCv6zDs
-RhDLSGvwXWAlOC4MIpzeZNikjwDzrb+Xcj5xwDxRck/q43rVIOa2xynzY0AxK1s8
-v8VGK4uOOu8HJDyboCSLZ4om7gyF+0xtYuXnjad6vEMrf9zoC5iY9sCHlk72Pi7U
-Kd6Z6d0ggwKBgQDz0SRc79/uShxFAAKVVwY68eg3SJ6WuKq20SO/bHhLEPywwuZm
-e5mcy6s3uJVq3ZgMUbIUqly5gyec94qDMjGCw4E5TTicnfqVUniVcrs/OEHDc9Bf
-qilLiD+MlsXVd8m0f2X/uIliKNPTK5r+ryM1eUeGxF/4Ym8nWuicYZ/5kQKBgAF2
-mr3PQaPqeaCZZ/aR0QurKTukwx1fkD5GKX+WZRP1FlTHKwzrAEYzMm7FeYUZHv50
-P1Duo7UG3tsuQrGzd6nAWVX30wc+N2WJ+1T7nPf7C2XpZva+Lt4zeeHMcYo/1/tw
-wvkeofEZ2/kg5yUcRgzestltL+9I8XZvGr+1kbbPAoGAAa5D4LhTI/1FsOsT2J13
-k3xASHaOx240zTmtwScoK7AxAvYlSgqu+mzKVboTbJiLCP5jD5h9niGWMc2CbeoP
-GRjuOiAspPXNevX7D7ik/18t5vGPylfFyfeeLk0QPlvY6D0FgHbrjh2HhxPeoE3a
-yc9QZYonPMs3c2Ys7maT/p0=
------END PRIVATE KEY-----)";
+// A self-signed certificate for 127.0.0.1 (every engine calls it invalid), or its key.
+QByteArray tlsFile(const char* name)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("data/127.0.0.1.") + QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 FullScreenWindow* fullScreenWindow()
 {
@@ -160,7 +119,6 @@ private Q_SLOTS:
         m_questions->credentials = WebQuestions::Credentials{"ann", "pw!"};
         QVERIFY(load(b, url("/secret")));
         QVERIFY(waitUntil([&] { return b.widget->LocationName() == QStringLiteral("Welcome"); }));
-        QCOMPARE(b.widget->LocationName(), QStringLiteral("Welcome"));
         QCOMPARE(m_questions->asked, QStringList{"credentials /secret Vault "});
 
         // Cancelling shows the server's refusal.
@@ -176,7 +134,6 @@ private Q_SLOTS:
         QVERIFY(load(other, url("/secret2")));
         QVERIFY(
             waitUntil([&] { return other.widget->LocationName() == QStringLiteral("Denied"); }));
-        QCOMPARE(other.widget->LocationName(), QStringLiteral("Denied"));
         QCOMPARE(m_questions->count("credentials /secret2 Other"), 1);
         m_questions->credentials.reset();
     }
@@ -199,20 +156,17 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] {
             return first.widget->LocationName() == QStringLiteral("Page Stopped Working");
         }));
-        QCOMPARE(first.widget->LocationName(), QStringLiteral("Page Stopped Working"));
         QCOMPARE(first.widget->LocationURL(), url("/a"));
 
         QVariant alive;
         second.backend()->runJavaScript(QStringLiteral("return document.title;"), {},
                                         [&](const QVariant& r) { alive = r; });
         QVERIFY(waitUntil([&] { return alive.toString() == QStringLiteral("Page B"); }));
-        QCOMPARE(alive.toString(), QStringLiteral("Page B"));
 
         first.log.events.clear();
         first.widget->Refresh();
         QVERIFY(
             waitUntil([&] { return first.widget->LocationName() == QStringLiteral("Page A"); }));
-        QCOMPARE(first.widget->LocationName(), QStringLiteral("Page A"));
     }
 
     void sitePermissionsAreAskedOncePerSession()
@@ -225,7 +179,6 @@ private Q_SLOTS:
         QVariant answer;
         b.backend()->runJavaScript(ask, {}, [&](const QVariant& r) { answer = r; });
         QVERIFY(waitUntil([&] { return m_questions->count("feature 127.0.0.1") == 1; }));
-        QCOMPARE(m_questions->count("feature 127.0.0.1"), 1);
         // Another page of the same site is not asked again.
         Browser other(m_context.get());
         QVERIFY(load(other, url("/b")));
@@ -236,7 +189,6 @@ private Q_SLOTS:
             {}, [&](const QVariant& r) { again = r; });
         QVERIFY(
             waitUntil([&] { return other.widget->LocationName() == QStringLiteral("granted"); }));
-        QCOMPARE(other.widget->LocationName(), QStringLiteral("granted"));
         QCOMPARE(m_questions->count("feature"), 1);
         m_questions->allowFeatures = false;
     }
@@ -244,7 +196,7 @@ private Q_SLOTS:
     void certificateErrorsAreRefusedUnlessAccepted()
     {
         LocalHttpServer secure;
-        QVERIFY(secure.listenTls(CertificatePem, KeyPem));
+        QVERIFY(secure.listenTls(tlsFile("crt"), tlsFile("key")));
         secure.serve("/secure", page("Secure"));
         const QString address = secure.url(QStringLiteral("/secure")).toString();
 
@@ -267,12 +219,8 @@ private Q_SLOTS:
 
     void fileChooserAsksForFiles()
     {
-        const QString path = QDir(home()).filePath("notes.txt");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("upload me, please");
-        }
+        const QString path =
+            TestFiles::writeFile(QDir(home()).filePath("notes.txt"), "upload me, please");
         Browser b(m_context.get());
         QVERIFY(QTest::qWaitForWindowExposed(b.widget.get()));
         QVERIFY(load(b, url("/upload-form")));
@@ -379,9 +327,9 @@ private Q_SLOTS:
         QVERIFY(load(b, url("/a")));
         m_questions->asked.clear();
         m_questions->stopDialogs = true;
-        QCOMPARE(evaluate(b, "for (var i = 0; i < 100; i++) alert(i); return confirm('c');")
-                     .toBool(),
-                 false);
+        QCOMPARE(
+            evaluate(b, "for (var i = 0; i < 100; i++) alert(i); return confirm('c');").toBool(),
+            false);
         QCOMPARE(m_questions->asked,
                  (QStringList{"alert 0", "alert 1", "alert 2", "alert 3 (stop offered)"}));
         m_questions->stopDialogs = false;
@@ -446,8 +394,8 @@ private Q_SLOTS:
             checked = true;
         });
         QString answer;
-        QVERIFY(questions.prompt(page, origin, QStringLiteral("name?"), QString(), &answer,
-                                 nullptr));
+        QVERIFY(
+            questions.prompt(page, origin, QStringLiteral("name?"), QString(), &answer, nullptr));
         QVERIFY(checked);
         QCOMPARE(answer, QStringLiteral("answer"));
         QCOMPARE(other->text(), QStringLiteral("typed"));
